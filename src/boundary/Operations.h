@@ -3,9 +3,13 @@
 
 #include "construct/FromFullFormData.h"
 #include "construct/ToDenseArray.h"
+#include "copy/Copy.h"
+#include "fullform/FullFormDataList.h"
 #include "model/ElementTypes.h"
 #include "model/Lifetime.h"
 #include "model/Properties.h"
+#include "sameq/SameQ.h"
+#include "structure/Queries.h"
 
 // A row is X(T, Rank, name, argument count, aborts, function), in the order of the record.
 // NUMERIC and MATRIX mark the rows that only some classes have.
@@ -13,12 +17,19 @@
 #define SPARSEARRAY_OPERATIONS(X, T, Rank, NUMERIC, MATRIX)                          \
   NUMERIC(X(T, Rank, ConvertSparseArray, 1, Ignored, ConvertSparseArray<T, Rank>))   \
           X(T, Rank, FromFullFormData,   4, Polled,  FromFullFormData<T, Rank>)      \
+          X(T, Rank, FullFormDataList,   1, Polled,  FullFormDataList<T>)            \
+          X(T, Rank, Copy,               1, Polled,  Copy<T, Rank>)                  \
+          X(T, Rank, SameQ,              2, Polled,  SameQ<T, Rank>)                 \
           X(T, Rank, ByteCount,          1, Polled,  ByteCount<T, Rank>)             \
           X(T, Rank, Dimensions,         1, Polled,  Dimensions)                     \
           X(T, Rank, RowIndexes,         1, Polled,  RowIndexes)                     \
+          X(T, Rank, ColumnIndexes,      2, Polled,  ColumnIndexes)                  \
+          X(T, Rank, AdjacencyLists,     2, Polled,  AdjacencyLists<T, Rank>)        \
           X(T, Rank, NonzeroLength,      1, Polled,  NonzeroLength)                  \
           X(T, Rank, NonzeroValues,      1, Polled,  NonzeroValues<T>)               \
+          X(T, Rank, NonzeroPositions,   2, Polled,  NonzeroPositions<Rank>)         \
           X(T, Rank, ImplicitValue,      1, Ignored, ImplicitValue<T>)               \
+   MATRIX(X(T, Rank, BandWidth,          1, Polled,  BandWidth<T>))                  \
           X(T, Rank, Density,            1, Polled,  Density<Rank>)                  \
   NUMERIC(X(T, Rank, ToDenseArray,       1, Polled,  ToDenseArray<T, Rank>))         \
           X(T, Rank, Release,            1, Ignored, Release<T, Rank>)

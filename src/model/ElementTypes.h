@@ -21,6 +21,9 @@ using UnsignedInteger64 = std::uint64_t;
 /// IEEE binary16. Nothing computes with it, so its bits are enough.
 struct Real16 {
   std::uint16_t bits;
+
+  bool IsZero() const { return (bits & 0x7FFF) == 0; }
+  bool IsNaN() const { return (bits & 0x7FFF) > 0x7C00; }
 };
 using Real32 = float;
 using Real64 = double;

@@ -18,6 +18,11 @@ TEST_F(CallingForms, ArgumentFailuresNameTheCountOrThePosition) {
             "ArgumentType[1]");
   EXPECT_EQ(EvalExpression(type, "FromFullFormData", {parts[0], parts[1], parts[1], parts[3]}),
             "ArgumentType[3]");
+  const auto generic = MakeGeneric(type, Sample(2));
+  EXPECT_EQ(EvalExpression(type, "ColumnIndexes", {generic, generic}), "ArgumentType[2]");
+  EXPECT_EQ(EvalExpression(type, "SameQ", {generic, 1}), "ArgumentType[2]");
+  EXPECT_EQ(EvalExpression(type, "SameQ", {generic, MakeGeneric(ClassOf("Real32", 2), Sample(2))}),
+            "raised ArrayType");
   EXPECT_EQ(EvalExpression(type, "Release", {-8}), "ArgumentType[1]");
 }
 

@@ -31,10 +31,7 @@ TEST_F(ToDenseArray, ChecksAForeignPatternBeforeWriting) {
                {{0, 2, 2, 3}, {3, 1, -1}, "PartRange"},
                {{-1, maxIndex, 2, 3}, {3, 1, 0}, "Overflow"}};
   for (const auto& [rowPointers, columns, result] : cases) {
-    const auto array = Make(type, Sample(2));
-    std::ranges::copy(rowPointers, StorageOf(array).rowPointers);
-    std::ranges::copy(columns, StorageOf(array).columnIndices);
-    EXPECT_EQ(Eval(type, "ToDenseArray", {array}), result);
+    EXPECT_EQ(Eval(type, "ToDenseArray", {MakeForeign(type, rowPointers, columns)}), result);
   }
 }
 

@@ -78,9 +78,14 @@ TEST_F(Properties, MissingStorageIsAnArrayTypeError) {
   EXPECT_EQ(Eval(type, "ByteCount", {eternal}), "8");
   EXPECT_EQ(Eval(type, "ImplicitValue", {eternal}), "0");
   for (const char* operation :
-       {"Dimensions", "NonzeroLength", "Density", "RowIndexes", "NonzeroValues", "ToDenseArray"}) {
+       {"Dimensions", "NonzeroLength", "Density", "RowIndexes", "NonzeroValues", "ToDenseArray",
+        "FullFormDataList", "Copy", "BandWidth"}) {
     EXPECT_EQ(Eval(type, operation, {eternal}), "ArrayType") << operation;
   }
+  for (const char* operation : {"ColumnIndexes", "AdjacencyLists", "NonzeroPositions"}) {
+    EXPECT_EQ(Eval(type, operation, {eternal, 1}), "ArrayType") << operation;
+  }
+  EXPECT_EQ(Eval(type, "SameQ", {eternal, eternal}), "ArrayType");
 
   const auto blockless = Make(type, Empty(2));
   StorageOf(blockless).nonzeroCount = 1;

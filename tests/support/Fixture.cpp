@@ -277,6 +277,14 @@ const sparsearray::ExpressionParts& PartsOf(const Owned<Expr>& generic) {
   return *RecordOf(generic).sparseArrayData->expressionParts;
 }
 
+Owned<Expr> MakeForeign(const Class& type, const std::vector<Index>& rowPointers,
+                        const std::vector<Index>& storedColumns) {
+  auto array = Make(type, Sample(type.rank));
+  std::ranges::copy(rowPointers, StorageOf(array).rowPointers);
+  std::ranges::copy(storedColumns, StorageOf(array).columnIndices);
+  return array;
+}
+
 Owned<Expr> Wrap(const Class& type, SparseArray* record) {
   Make(type, Empty(type.rank));  // has the library register the class's method
   ++record->referenceCount;

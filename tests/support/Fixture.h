@@ -90,6 +90,10 @@ SparseArray& RecordOf(const Owned<Expr>& object);
 CSR& StorageOf(const Owned<Expr>& object);
 const sparsearray::ExpressionParts& PartsOf(const Owned<Expr>& generic);
 
+/// An object as another module might make it: `Sample`, its pattern overwritten word for word.
+Owned<Expr> MakeForeign(const Class& type, const std::vector<Index>& rowPointers,
+                        const std::vector<Index>& storedColumns);
+
 /// An object of the class with a reference of its own to any instance record.
 Owned<Expr> Wrap(const Class& type, SparseArray* record);
 
