@@ -1,6 +1,7 @@
 // The one table of operations. The exports and the library-information record both follow from it.
 #pragma once
 
+#include "canonical/Canonicalize.h"
 #include "construct/FromFullFormData.h"
 #include "construct/ToDenseArray.h"
 #include "copy/Copy.h"
@@ -31,6 +32,7 @@
           X(T, Rank, ImplicitValue,      1, Ignored, ImplicitValue<T>)               \
    MATRIX(X(T, Rank, BandWidth,          1, Polled,  BandWidth<T>))                  \
           X(T, Rank, Density,            1, Polled,  Density<Rank>)                  \
+  NUMERIC(X(T, Rank, Canonicalize,       1, Polled,  Canonicalize<T, Rank>))         \
   NUMERIC(X(T, Rank, ToDenseArray,       1, Polled,  ToDenseArray<T, Rank>))         \
           X(T, Rank, Release,            1, Ignored, Release<T, Rank>)
 // clang-format on

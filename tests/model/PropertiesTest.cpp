@@ -79,7 +79,7 @@ TEST_F(Properties, MissingStorageIsAnArrayTypeError) {
   EXPECT_EQ(Eval(type, "ImplicitValue", {eternal}), "0");
   for (const char* operation :
        {"Dimensions", "NonzeroLength", "Density", "RowIndexes", "NonzeroValues", "ToDenseArray",
-        "FullFormDataList", "Copy", "BandWidth"}) {
+        "FullFormDataList", "Copy", "BandWidth", "Canonicalize"}) {
     EXPECT_EQ(Eval(type, operation, {eternal}), "ArrayType") << operation;
   }
   for (const char* operation : {"ColumnIndexes", "AdjacencyLists", "NonzeroPositions"}) {
