@@ -7,7 +7,6 @@
 #include "canonical/Entries.h"
 #include "canonical/Filter.h"
 #include "canonical/Sort.h"
-#include "canonical/Transpose.h"
 #include "model/Properties.h"
 
 namespace sparsearray {
@@ -71,11 +70,10 @@ Owned<TypedCSR<T>> CanonicalizeMatrix(const Entries<T>& source) {
     const auto columnLastRow = NewArray<Index, 1>({source.ColumnCount()});
     if (current.Filter(StampedRepeats{columnLastRow->Elements()})) return std::move(current.made);
   }
-  if (source.RowCount() >= TransposeSortMinRows && current.Density() <= TransposeSortMaxDensity) {
-    current.Replace(TransposeCSR(current.entries));
-    return TransposeCSR(current.entries);
-  }
-  return SortRowsBySpanScan(current.entries);
+  const bool tallAndSparse =
+      source.RowCount() >= TransposeSortMinRows && current.Density() <= TransposeSortMaxDensity;
+  return tallAndSparse ? SortRowsByTransposing(current.entries)
+                       : SortRowsBySpanScan(current.entries);
 }
 
 /// Numbers the columns that occur, in ascending order, and returns how many there are.

@@ -18,6 +18,10 @@ struct Rows {
   Index RowCount() const { return std::ssize(rowPointers) - 1; }
   Index ColumnCount() const { return extents.back(); }
   Index EntryCount() const { return std::ssize(columnIndices); }
+
+  std::span<const Index> ColumnsOf(Index row) const {
+    return columnIndices.subspan(rowPointers[row], rowPointers[row + 1] - rowPointers[row]);
+  }
 };
 
 template <class T>

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <concepts>
 #include <span>
+#include <utility>
 
 #include "canonical/Entries.h"
 #include "model/Allocate.h"
-#include "model/Arrays.h"
 
 namespace sparsearray {
 
@@ -63,9 +63,8 @@ CanonicalCount CountCanonicalEntries(const Entries<T> source, Repeats repeats) {
   const Index columnCount = source.ColumnCount();
   CanonicalCount count;
   for (Index row = 0; row < source.RowCount(); ++row) {
-    const Index start = source.rowPointers[row];
-    const auto columns = source.columnIndices.subspan(start, source.rowPointers[row + 1] - start);
-    const auto values = source.values.subspan(start, columns.size());
+    const auto columns = source.ColumnsOf(row);
+    const auto values = source.values.subspan(source.rowPointers[row], columns.size());
     if (columns.empty()) continue;
 
     // Such a row holds no repeat, and is in range if its ends are.
@@ -103,8 +102,7 @@ Owned<TypedCSR<T>> CompactCSR(const Entries<T> source, Repeats repeats, Index ke
   for (Index row = 0; row < source.RowCount(); ++row) {
     const Index start = source.rowPointers[row];
     const Index end = source.rowPointers[row + 1];
-    const bool distinct =
-        PositionsStrictlyIncreasing(source.columnIndices.subspan(start, end - start));
+    const bool distinct = PositionsStrictlyIncreasing(source.ColumnsOf(row));
     // Each entry is written and only a kept one is stepped over: a branch would often mispredict.
     for (Index entry = start; entry < end && kept < keptCount; ++entry) {
       const Index column = source.columnIndices[entry];

@@ -26,7 +26,7 @@ Index OrderBySpanScan(const Rows source, std::span<Index> sortPermutation) {
     // the span ends on an entry of this row, which overwrites it.
     for (Index column = spanMin; column <= spanMax; ++column) {
       const Index entry = columnPosition[column];
-      sortPermutation[listed] = entry;
+      sortPermutation[listed] = entry - rowStart;
       listed += entry >= rowStart;
     }
   }

@@ -87,7 +87,7 @@ TEST_F(Canonicalize, AgreesWithANaiveModelForEveryClass) {
 
 TEST_F(Canonicalize, AgreesWithTheModelWhereTheTransposeWorksInBands) {
   std::mt19937_64 random(2);
-  for (const Shape& shape : {Shape{{3001, 70001}, 100000}, Shape{{300, 4096}, 100000}}) {
+  for (const Shape& shape : {Shape{{3001, 70001}, 200000}, Shape{{600, 4096}, 200000}}) {
     const Data data = RandomData(shape, random);
     for (const Class& type : NumericClasses()) {
       if (type.rank == 2) ExpectAgreesWithModel(type, data);
@@ -96,28 +96,33 @@ TEST_F(Canonicalize, AgreesWithTheModelWhereTheTransposeWorksInBands) {
 }
 
 TEST_F(Canonicalize, TakesTheRoadThatTheThresholdsName) {
-  // The runtime calls tell the roads apart.
   const auto roadOf = [](const std::vector<Index>& extents, Index keptCount) {
     const Class type = ClassOf("Real64", static_cast<int>(extents.size()));
-    // One descending row, ending in a zero that must not count toward the density.
-    Data data{
-        extents, std::vector<Index>(type.rank == 1 ? 2 : extents[0] + 1, keptCount + 1), {}, {}};
-    data.rowPointers[0] = 0;
-    for (Index entry = keptCount; entry >= 0; --entry) {
-      data.columns.push_back(entry + 1);
-      data.values.push_back(static_cast<double>(entry));
+    // Descending rows of up to five, after a zero that must not count toward the density.
+    Data data{extents, {0}, {1}, {0}};
+    const Index rowLength = type.rank == 1 || extents[0] == 2 ? keptCount : 5;
+    for (Index entry = 0; entry < keptCount; ++entry) {
+      data.columns.push_back(rowLength - entry % rowLength);
+      data.values.push_back(1);
+    }
+    for (Index row = 1; row <= (type.rank == 1 ? 1 : extents[0]); ++row) {
+      data.rowPointers.push_back(1 + std::min(row * rowLength, keptCount));
     }
     const auto array = Make(type, data);
     const auto trace = TraceOf([&] { Call(type, "Canonicalize", {array}); });
     const auto made = [&](const std::string& call) { return std::ranges::count(trace, call) > 0; };
     if (made("QNumericArray_computeSortPermutation")) return "engine";
-    return made("RuntimeAllocate " + std::to_string(8 * extents.back())) ? "span" : "transpose";
+    // Only the second transpose takes a block with a word for each row.
+    const bool transposed = type.rank == 2 && extents[0] > 2 &&
+                            made("RuntimeAllocate " + std::to_string(8 * extents[0]));
+    return transposed ? "transpose" : "span";
   };
   EXPECT_STREQ(roadOf({19}, 2), "span");
   EXPECT_STREQ(roadOf({20}, 2), "engine");
   EXPECT_STREQ(roadOf({10, 20}, 2), "span");
   EXPECT_STREQ(roadOf({11, 20}, 2), "transpose");
-  EXPECT_STREQ(roadOf({20, 30}, 29), "transpose");
+  EXPECT_STREQ(roadOf({20, 30}, 60), "transpose");
+  EXPECT_STREQ(roadOf({20, 30}, 61), "span");
   EXPECT_STREQ(roadOf({2, 65536}, 2), "span");
   EXPECT_STREQ(roadOf({2, 65537}, 2), "engine");
   EXPECT_STREQ(roadOf({2, 80000}, 4999), "span");
