@@ -67,8 +67,9 @@ CanonicalCount CountCanonicalEntries(const Entries<T> source, Repeats repeats) {
     const auto values = source.values.subspan(source.rowPointers[row], columns.size());
     if (columns.empty()) continue;
 
-    // Such a row holds no repeat, and is in range if its ends are.
-    if (PositionsStrictlyIncreasing(columns)) {
+    // An increasing row holds no repeat, and is in range if its ends are. Once some row was out of
+    // order, looking for such rows costs more than it saves.
+    if (count.rowsOrdered && PositionsStrictlyIncreasing(columns)) {
       Require(columns.front() >= 0 && columns.back() < columnCount, PartRangeErrorCode);
       for (const T value : values) count.keptCount += !IsImplicitElement(value);
       continue;
