@@ -51,7 +51,8 @@ template <class T, int Rank>
   auto reference = Share(array);
   auto object = Adopt(
       Create_ObjectInstanceByNameInitWithHead(array, name, &classMethodsFlag, symbolSparseArray));
-  static_cast<void>(reference.release());  // the object's from here on
+  if (object.get() == nullExpression) return object;  // it holds nothing
+  static_cast<void>(reference.release());             // the object's from here on
 
   if (classMethodsFlag == 1) {
     // An object whose class lacks the method cannot give its reference back; then we do.

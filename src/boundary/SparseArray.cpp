@@ -53,7 +53,7 @@ std::int32_t GetLibraryInformationV2(const LibraryData* data, Index /*argumentCo
       ElementType<UnsignedInteger8>::numericArrayTypeCode, 1, &length, &array);
   if (status != 0 || array == nullptr) return failure;
   void* bytes = functions.numericArrayData(array);
-  if (bytes == nullptr) return failure;
+  if (bytes == nullptr) return failure;  // the library data offers no known way to free the array
 
   std::copy(text.get(), end, static_cast<char*>(bytes));
   *static_cast<RuntimeArray**>(resultSlot) = array;
