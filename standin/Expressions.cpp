@@ -186,6 +186,7 @@ void Runtime_FreeExpr(Expr* expression) {
 Expr* Create_ObjectInstanceByNameInitWithHead(void* instance, const char* className,
                                               std::int32_t* classMethodsFlag, Expr* head) {
   if (!EnterAllocating(__func__)) return nullptr;
+  if (GetLiberties().nullExpressionForObject) return LoadENULL();
   *classMethodsFlag = ReleaseMethods().contains(className) ? 2 : 1;
   Expr* object = NewExpression({.type = className, .instance = instance});
   object->head = Share(head).release();

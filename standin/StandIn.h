@@ -106,6 +106,7 @@ struct Liberties {
   bool dirtyMemory = true;
   bool reverseEqualKeys = true;
   bool nullExpressionForEmptyTensor = false;
+  bool nullExpressionForObject = false;
   bool failArithmetic = false;
 };
 Liberties& GetLiberties();

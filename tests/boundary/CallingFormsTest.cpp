@@ -95,5 +95,11 @@ TEST_F(CallingForms, TheReleaseMethodIsRegisteredWhenAskedForAndARaiseThereLeaks
   EXPECT_EQ(registrations(), 1);
 }
 
+TEST_F(CallingForms, TheNullExpressionInPlaceOfAnObjectIsPassedOnAndLeaksNothing) {
+  const Class type = ClassOf("Integer8", 1);
+  GetLiberties().nullExpressionForObject = true;
+  EXPECT_EQ(EvalExpression(type, "FromFullFormData", FullForm(type, Sample(1))), "ENULL");
+}
+
 }  // namespace
 }  // namespace tests
