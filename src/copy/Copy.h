@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <span>
+#include <utility>
 
 #include "model/Allocate.h"
 #include "model/Pattern.h"
@@ -9,34 +9,36 @@
 
 namespace sparsearray {
 
-/// A `CSR` with the same entries as they stand, unchecked. Expressions are shared.
+/// Copies the column indices and values as they stand, unchecked. Expressions are shared.
 template <class T>
-Owned<TypedCSR<T>> CopyCSR(const Pattern& pattern, std::span<const T> values) {
-  const auto rowPointers = pattern.RowPointers();
-  const auto columnIndices = pattern.ColumnIndices();
-  auto copy = AllocateCSR<T>(pattern.Extents(), pattern.EntryCount());
+void CopyEntries(const CSR& source, TypedCSR<T>& copy) {
+  std::ranges::copy(PatternOf(source).ColumnIndices(), copy.columnIndices);
   PollAbort();
-  std::ranges::copy(rowPointers, copy->rowPointers);
-  PollAbort();
-  std::ranges::copy(columnIndices, copy->columnIndices);
-  PollAbort();
+  const auto values = ValuesOf<const T>(source);
   if constexpr (Numeric<T>) {
-    std::ranges::copy(values, ValuesOf<T>(*copy).begin());
+    std::ranges::copy(values, ValuesOf<T>(copy).begin());
   } else {
-    std::ranges::transform(values, ValuesOf<T>(*copy).begin(),
+    std::ranges::transform(values, ValuesOf<T>(copy).begin(),
                            [](Expr* value) { return Share(value).release(); });
   }
-  return copy;
 }
 
 /// A new instance with storage of its own and no engine data, so its implicit value is 0.
 template <class T, int Rank>
 Owned<Instance<T, Rank>> Copy(SparseArray& array) {
-  using Stored = Signless<T>;
-  PatternOf(array).RequireRank(Rank);
-  std::span<const Stored> values;
-  if (PatternOf(array).EntryCount() > 0) values = ValuesOf<Stored>(EnsureCSR<T, Rank>(array));
-  return NewInstance<T, Rank>(CopyCSR(PatternOf(array), values));
+  const Pattern pattern = PatternOf(array);
+  pattern.RequireRank(Rank);
+  const auto rowPointers = pattern.RowPointers();
+
+  // The copy is made first, so that a failure there leaves the argument unconverted.
+  auto csr = AllocateCSR<Signless<T>>(pattern.Extents(), pattern.EntryCount());
+  auto& storage = *csr;
+  auto copy = NewInstance<T, Rank>(std::move(csr));
+  PollAbort();
+  std::ranges::copy(rowPointers, storage.rowPointers);
+  PollAbort();
+  if (pattern.EntryCount() > 0) CopyEntries(EnsureCSR<T, Rank>(array), storage);
+  return copy;
 }
 
 }  // namespace sparsearray

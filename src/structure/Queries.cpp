@@ -2,20 +2,10 @@
 
 #include <algorithm>
 #include <array>
-
-#include "structure/ListVector.h"
+#include <utility>
 
 namespace sparsearray {
 namespace {
-
-void CopyShifted(std::span<const Index> indices, Index offset, std::span<Index> target) {
-  if (offset == 0) {
-    std::ranges::copy(indices, target.begin());
-  } else {
-    std::ranges::transform(indices, target.begin(),
-                           [offset](Index index) { return WrappingAdd(index, offset); });
-  }
-}
 
 /// `indices` plus `offset` as an n x 1 packed array.
 Owned<Expr> ShiftedColumn(std::span<const Index> indices, Index offset) {
@@ -73,30 +63,30 @@ Owned<Expr> ColumnIndexes(const SparseArray& array, Index indexBase) {
   return ShiftedColumn(pattern.ColumnIndices(), indexBase);
 }
 
-Owned<IndexVector> ListColumns(std::span<const Index> columns, Index indexBase) {
-  auto vector = NewArray<Index, 1>({std::ssize(columns)});
-  CopyShifted(columns, indexBase, vector->Elements());
-  return vector;
+void CopyShifted(std::span<const Index> indices, Index offset, std::span<Index> target) {
+  if (offset == 0) {
+    std::ranges::copy(indices, target.begin());
+  } else {
+    std::ranges::transform(indices, target.begin(),
+                           [offset](Index index) { return WrappingAdd(index, offset); });
+  }
 }
 
-Owned<ListVector> ListColumnsByRow(const Pattern& pattern, Index indexBase) {
+void ListColumnsByRow(const Pattern& pattern, Index indexBase, ListVector& lists) {
   const auto rowPointers = pattern.RowPointers();
   const auto columns = pattern.ColumnIndices();
-  const Index rows = pattern.RowCount();
-  const auto emptyRowVector = NewArray<Index, 1>({0});
-  auto lists = CreateFilledListVector(emptyRowVector.get(), rows);
-  PollAbort();
-
+  const Index rows = lists.fixedArray->elementCount;
   // The row pointers only give lengths here: each row goes on where the one before it ended.
   Index cursor = 0;
   for (Index row = 0; row < rows; ++row) {
     const Index length = WrappingSubtract(rowPointers[row + 1], rowPointers[row]);
     if (length <= 0) continue;
     Require(length <= std::ssize(columns) - cursor, PartRangeErrorCode);
-    ReplaceSlot(*lists, row, ListColumns(columns.subspan(cursor, length), indexBase));
+    auto list = NewArray<Index, 1>({length});
+    CopyShifted(columns.subspan(cursor, length), indexBase, list->Elements());
+    ReplaceSlot(lists, row, std::move(list));
     cursor += length;
   }
-  return lists;
 }
 
 Owned<Expr> ListPositions(const SparseArray& array, int rank, Index positionCount) {

@@ -9,26 +9,40 @@
 #include "model/Lifetime.h"
 #include "model/Pattern.h"
 #include "structure/EnsureCSR.h"
+#include "structure/ListVector.h"
 
 namespace sparsearray {
 
 /// Each entry's column plus `indexBase` as an n x 1 array, or `{}`. Engine data answers first.
 Owned<Expr> ColumnIndexes(const SparseArray& array, Index indexBase);
 
-/// A new vector of `columns` plus `indexBase`.
-Owned<IndexVector> ListColumns(std::span<const Index> columns, Index indexBase);
+void CopyShifted(std::span<const Index> indices, Index offset, std::span<Index> target);
 
-/// One such vector a row; the rows without entries share an empty one.
-Owned<ListVector> ListColumnsByRow(const Pattern& pattern, Index indexBase);
+/// Gives each row that has entries a vector of its own in `lists`.
+void ListColumnsByRow(const Pattern& pattern, Index indexBase, ListVector& lists);
 
+/// Each entry's column plus `indexBase`: as one vector, or for a matrix as one vector a row, where
+/// the rows without entries share an empty one.
 template <class T, int Rank>
 Owned<std::conditional_t<Rank == 1, IndexVector, ListVector>> AdjacencyLists(SparseArray& array,
                                                                              Index indexBase) {
+  // The result is made first, so that a failure there leaves the argument unconverted.
   if constexpr (Rank == 1) {
-    if (PatternOf(array).EntryCount() == 0) return ListColumns({}, indexBase);
-    return ListColumns(PatternOf(EnsureCSR<T, Rank>(array)).ColumnIndices(), indexBase);
+    const Index count = PatternOf(array).EntryCount();
+    auto list = NewArray<Index, 1>({count});
+    PollAbort();
+    if (count > 0) {
+      const Pattern pattern = PatternOf(EnsureCSR<T, Rank>(array));
+      CopyShifted(pattern.ColumnIndices(), indexBase, list->Elements());
+    }
+    return list;
   } else {
-    return ListColumnsByRow(PatternOf(EnsureCSR<T, Rank>(array)), indexBase);
+    const Index rows = PatternOf(array).RowCount();
+    const auto emptyRowVector = NewArray<Index, 1>({0});
+    auto lists = CreateFilledListVector(emptyRowVector.get(), rows);
+    PollAbort();
+    ListColumnsByRow(PatternOf(EnsureCSR<T, Rank>(array)), indexBase, *lists);
+    return lists;
   }
 }
 

@@ -71,6 +71,18 @@ TEST_F(EnsureCSR, BadDataFailsTheSameWayEveryTimeAndLeavesTheArgumentAlone) {
   }
 }
 
+TEST_F(EnsureCSR, AFailureToMakeTheResultLeavesTheArgumentUnconverted) {
+  for (const Use& use : {Use{"Copy", 2, true, false}, Use{"AdjacencyLists", 1, true, false}}) {
+    for (Index step = 0;; ++step) {
+      const auto array = MakeGeneric(use.Type(), Sample(use.rank));
+      Inject(Fault::Null, step);
+      use.Eval(array, Form::Direct);
+      if (!EndFault()) break;
+      EXPECT_EQ(RecordOf(array).csrTag, 0) << use.operation << " step " << step;
+    }
+  }
+}
+
 TEST_F(EnsureCSR, EngineDataOfTheOtherRankIsAnsweredOnlyWhereNothingCanOverrun) {
   const Class type = ClassOf("InertExpression", 1);
   const auto matrix = MakeGeneric(type, Sample(2));
