@@ -42,7 +42,8 @@ void CopyPattern(const OutsideStorage& storage, CSR& csr) {
 }
 
 void CopyValues(Expr* values, std::span<InertExpression> slots) {
-  const auto list = Adopt(CompilerUnpackToLevel(values, 1, symbolList));
+  // The extra reference keeps a runtime from unpacking what is not ours in place.
+  const auto list = Adopt(CompilerUnpackToLevel(Share(values).get(), 1, symbolList));
   Require(Length_Expression_Integer(list.get()) == std::ssize(slots), LengthMismatchErrorCode);
   PollAbort();
   Index position = 0;

@@ -13,8 +13,11 @@ bool SameRows(const Pattern& first, const Pattern& second) {
   const bool sameExtents =
       first.dimensions == second.dimensions ||
       (first.rank == second.rank && SameIndices(first.dimensions, second.dimensions, first.rank));
-  return sameExtents && first.nonzeroCount == second.nonzeroCount &&
-         SameIndices(first.rowPointers, second.rowPointers, first.RowPointerCount());
+  if (!sameExtents || first.nonzeroCount != second.nonzeroCount) return false;
+  // Records that share their extents may still differ in rank, and so in the length of this block.
+  const Index count = first.RowPointerCount();
+  return (first.rowPointers == second.rowPointers || count <= second.RowPointerCount()) &&
+         SameIndices(first.rowPointers, second.rowPointers, count);
 }
 
 bool SameQArray(std::span<const InertExpression> first, std::span<const InertExpression> second) {

@@ -108,5 +108,14 @@ TEST_F(SameQ, CountsThatDoNotFitOverflowUnlessTheBlockIsShared) {
   EXPECT_EQ(Eval(type, "SameQ", {first, second}), "Overflow");
 }
 
+TEST_F(SameQ, SharedExtentsDoNotMakeItReadPastAVectorsRowPointers) {
+  const Class type = ClassOf("Integer8", 2);
+  const auto matrix = Make(type, Sample(2));
+  const auto vector = Make(ClassOf("Integer8", 1), Sample(1));
+  Index* own = std::exchange(StorageOf(vector).dimensions, StorageOf(matrix).dimensions);
+  EXPECT_EQ(Eval(Form::Direct, type, "SameQ", {matrix, vector}), "False");
+  StorageOf(vector).dimensions = own;
+}
+
 }  // namespace
 }  // namespace tests
