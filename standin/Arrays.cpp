@@ -199,7 +199,7 @@ void QNumericArray_setData(RuntimeArray* array, Index /*unused*/, Index /*unused
 }
 
 void QNumericArray_computeSortPermutation(RuntimeArray* order, RuntimeArray* keys) {
-  static_cast<void>(EnterAllocating(__func__));
+  EnterRaising(__func__);
   const auto places = IndicesOf(order);
   std::iota(places.begin(), places.end(), 0);
   if (GetLiberties().reverseEqualKeys) std::ranges::reverse(places);

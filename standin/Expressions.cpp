@@ -194,7 +194,7 @@ Expr* Create_ObjectInstanceByNameInitWithHead(void* instance, const char* classN
 }
 
 void SetClassRawMethod(const char* className, const char* methodName, RawMethod* method) {
-  static_cast<void>(EnterAllocating(__func__, className));
+  EnterRaising(__func__, className);
   if (methodName == std::string_view("releaseInstance")) ReleaseMethods()[className] = method;
 }
 

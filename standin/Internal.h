@@ -11,8 +11,10 @@ namespace standin {
 
 using sparsearray::Truth;
 
-/// Every runtime function starts with one of these two, which is where tracing and faults happen.
+/// Every runtime function starts with one of these three, which is where tracing and faults happen.
 void Enter(const char* function, std::string_view detail = {});
+/// For a function that allocates but has no result, so it can fail only by raising.
+void EnterRaising(const char* function, std::string_view detail = {});
 /// False when the function must return null.
 [[nodiscard]] bool EnterAllocating(const char* function, std::string_view detail = {});
 

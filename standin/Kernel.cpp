@@ -62,9 +62,13 @@ void Enter(const char* function, std::string_view detail) {
   if (Strikes(Fault::Abort)) state.abortWord = 1;
 }
 
-bool EnterAllocating(const char* function, std::string_view detail) {
+void EnterRaising(const char* function, std::string_view detail) {
   Enter(function, detail);
   if (Strikes(Fault::Raise)) throw Exception{injectedStatus};
+}
+
+bool EnterAllocating(const char* function, std::string_view detail) {
+  EnterRaising(function, detail);
   return !Strikes(Fault::Null);
 }
 
@@ -207,7 +211,7 @@ void* UniversalRegistryGet(const char* key) {
 }
 
 void UniversalRegistrySet(const char* key, void* pointer) {
-  static_cast<void>(EnterAllocating(__func__, key));
+  standin::EnterRaising(__func__, key);
   GetState().registries.back()[key] = pointer;
 }
 

@@ -47,7 +47,7 @@ void Sweep(const Subject& subject, const std::string& operation, Form form, Faul
       Inject(fault, step);
       const std::string outcome = eval(arguments);
       struck = EndFault();
-      const bool mustFail = struck && fault == Fault::Raise;
+      const bool mustFail = struck && fault != Fault::Abort;
       EXPECT_TRUE((outcome == result && !mustFail) ||
                   (struck && IsErrorFor(fault, operation, outcome)))
           << outcome;
