@@ -25,8 +25,9 @@ TEST_F(Queries, OfEveryClassAndOfGenericArrays) {
   for (const Class& type : AllClasses()) {
     SCOPED_TRACE(type.Name());
     const auto own = Make(type, Sample(type.rank));
-    const auto generic = MakeGeneric(type, Sample(type.rank));
     for (const auto& [operation, argument, ofVector, ofMatrix] : cases) {
+      // A fresh one, since a case may leave it converted.
+      const auto generic = MakeGeneric(type, Sample(type.rank));
       const char* expected = type.rank == 1 ? ofVector : ofMatrix;
       EXPECT_EQ(Eval(type, operation, {own, argument}), expected);
       EXPECT_EQ(Eval(Form::Expression, type, operation, {generic, argument}), expected);
