@@ -186,8 +186,14 @@ void Runtime_FreeExpr(Expr* expression) {
 Expr* Create_ObjectInstanceByNameInitWithHead(void* instance, const char* className,
                                               std::int32_t* classMethodsFlag, Expr* head) {
   if (!EnterAllocating(__func__)) return nullptr;
-  if (GetLiberties().nullExpressionForObject) return LoadENULL();
-  *classMethodsFlag = ReleaseMethods().contains(className) ? 2 : 1;
+  const auto method = ReleaseMethods().find(className);
+  const bool hasMethod = method != ReleaseMethods().end();
+  *classMethodsFlag = hasMethod ? 2 : 1;
+  if (const Liberties& liberties = GetLiberties(); liberties.objectFailure != ObjectFailure::None) {
+    if (liberties.releaseBeforeFailing && hasMethod) method->second(instance);
+    if (liberties.objectFailure == ObjectFailure::Raise) throw Exception{injectedStatus};
+    return LoadENULL();
+  }
   Expr* object = NewExpression({.type = className, .instance = instance});
   object->head = Share(head).release();
   return object;

@@ -11,6 +11,9 @@ namespace standin {
 
 using sparsearray::Truth;
 
+/// The status of what a fault or a liberty raises.
+inline constexpr std::int64_t injectedStatus = -2;
+
 /// Every runtime function starts with one of these three, which is where tracing and faults happen.
 void Enter(const char* function, std::string_view detail = {});
 /// For a function that allocates but has no result, so it can fail only by raising.

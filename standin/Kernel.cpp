@@ -15,7 +15,6 @@ namespace standin {
 namespace {
 
 constexpr std::int64_t abortStatus = -1;
-constexpr std::int64_t injectedStatus = -2;
 /// A compiler error is its kind times this, plus its detail: it needs all 64 bits to get through.
 constexpr std::int64_t compilerErrorUnit = std::int64_t{1} << 32;
 /// More is refused, as a real machine would.

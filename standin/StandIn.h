@@ -101,12 +101,17 @@ void Inject(Fault fault, Index step);
 /// Disarms the fault, clears the abort word, and tells whether the fault had struck.
 bool EndFault();
 
+enum class ObjectFailure { None, NullExpression, Raise };
+
 /// Liberties that the interface allows a runtime.
 struct Liberties {
   bool dirtyMemory = true;
   bool reverseEqualKeys = true;
   bool nullExpressionForEmptyTensor = false;
-  bool nullExpressionForObject = false;
+  /// How making an object fails, once the class-methods flag is written; first the instance is
+  /// given back through its class's method if `releaseBeforeFailing` and the class has one.
+  ObjectFailure objectFailure = ObjectFailure::None;
+  bool releaseBeforeFailing = false;
   bool failArithmetic = false;
 };
 Liberties& GetLiberties();

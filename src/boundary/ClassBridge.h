@@ -48,22 +48,17 @@ template <class T, int Rank>
 [[gnu::noinline]] Owned<Expr> ToObjectExpression(Instance<T, Rank>* array) {
   const char* name = className<T, Rank>.data();
   std::int32_t classMethodsFlag = 0;
-  auto reference = Share(array);
-  auto object = Adopt(
+  auto reference = Share(array);  // the object's, once there is one
+  const std::int64_t held = array->referenceCount;
+  // Should no object come to hold it, it goes back once. The runtime may have given it back
+  // already, through the method, and then the count is lower.
+  Rollback unheld([&] {
+    if (array->referenceCount != held) static_cast<void>(reference.release());
+  });
+  Owned<Expr> object(
       Create_ObjectInstanceByNameInitWithHead(array, name, &classMethodsFlag, symbolSparseArray));
-  if (object.get() == nullExpression) return object;  // it holds nothing
-  static_cast<void>(reference.release());             // the object's from here on
-
-  if (classMethodsFlag == 1) {
-    // An object whose class lacks the method cannot give its reference back; then we do.
-    Rollback unregistered([&] {
-      const std::int64_t countBefore = array->referenceCount;
-      object.reset();
-      if (array->referenceCount == countBefore) Drop(array);
-    });
-    SetClassRawMethod(name, "releaseInstance", ReleaseInstance<T, Rank>);
-    unregistered.Dismiss();
-  }
+  if (classMethodsFlag == 1) SetClassRawMethod(name, "releaseInstance", ReleaseInstance<T, Rank>);
+  if (Made(object.get()) != nullExpression) static_cast<void>(reference.release());
   return object;
 }
 

@@ -95,10 +95,31 @@ TEST_F(CallingForms, TheReleaseMethodIsRegisteredWhenAskedForAndARaiseThereLeaks
   EXPECT_EQ(registrations(), 1);
 }
 
-TEST_F(CallingForms, TheNullExpressionInPlaceOfAnObjectIsPassedOnAndLeaksNothing) {
-  const Class type = ClassOf("Integer8", 1);
-  GetLiberties().nullExpressionForObject = true;
-  EXPECT_EQ(EvalExpression(type, "FromFullFormData", FullForm(type, Sample(1))), "ENULL");
+TEST_F(CallingForms, WithoutAnObjectTheReferenceGoesBackOnceAndTheMethodIsStillRegistered) {
+  const Class type = ClassOf("Real64", 2);
+  for (const ObjectFailure failure : {ObjectFailure::NullExpression, ObjectFailure::Raise}) {
+    for (const bool releaseFirst : {false, true}) {
+      // Copy gives a new instance, ConvertSparseArray the argument itself.
+      for (const char* operation : {"Copy", "ConvertSparseArray"}) {
+        SCOPED_TRACE(testing::Message() << operation << " release first " << releaseFirst);
+        const auto array = Make(type, Sample(2));
+        // Only a class that has its method can be given back through it; one that lacks it is
+        // asked for it.
+        if (!releaseFirst) ForgetClassMethods(type.Name());
+        GetLiberties().objectFailure = failure;
+        GetLiberties().releaseBeforeFailing = releaseFirst;
+        const auto trace = TraceOf([&] {
+          EXPECT_EQ(EvalExpression(type, operation, {array}),
+                    failure == ObjectFailure::Raise ? "raised Injected" : "ENULL");
+        });
+        GetLiberties() = {};
+        EXPECT_EQ(RecordOf(array).referenceCount, 1);
+        EXPECT_EQ(std::ranges::count(trace, "SetClassRawMethod " + type.Name()),
+                  !releaseFirst && failure == ObjectFailure::NullExpression);
+        Make(type, Empty(2));  // registers the method again where a raise kept it from that
+      }
+    }
+  }
 }
 
 }  // namespace
