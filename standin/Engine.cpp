@@ -33,7 +33,7 @@ void ReleaseGenericInstance(void* instance) {
 std::int32_t CreateNumericArray(Index typeCode, Index rank, const Index* extents,
                                 RuntimeArray** array) {
   *array = Runtime_CreateNumericArray(typeCode, rank, extents);
-  return *array != nullptr ? 0 : 1;
+  return *array != nullptr;  // a status of no stated meaning, here the reverse of the usual one
 }
 
 void* NumericArrayData(RuntimeArray* array) { return array->elements; }

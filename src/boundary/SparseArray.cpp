@@ -49,9 +49,10 @@ std::int32_t GetLibraryInformationV2(const LibraryData* data, Index /*argumentCo
 
   const NumericArrayFunctions& functions = *data->numericArrayFunctions;
   RuntimeArray* array = nullptr;
-  const std::int32_t status = functions.createNumericArray(
-      ElementType<UnsignedInteger8>::numericArrayTypeCode, 1, &length, &array);
-  if (status != 0 || array == nullptr) return failure;
+  // Its status has no stated meaning, so only the handle tells.
+  functions.createNumericArray(ElementType<UnsignedInteger8>::numericArrayTypeCode, 1, &length,
+                               &array);
+  if (array == nullptr) return failure;
   void* bytes = functions.numericArrayData(array);
   if (bytes == nullptr) return failure;  // the library data offers no known way to free the array
 
