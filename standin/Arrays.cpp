@@ -189,9 +189,11 @@ void FreeQNumericArray(RuntimeArray* array) {
   FreeArray(array);
 }
 
-void QNumericArray_setData(RuntimeArray* array, Index /*unused*/, Index /*unused*/,
-                           const void* element, Index /*unused*/) {
+// What its three numbers mean is the runtime's own; the one call it has takes 0, 1 and 1.
+void QNumericArray_setData(RuntimeArray* array, Index first, Index second, const void* element,
+                           Index third) {
   Enter(__func__);
+  if (first != 0 || second != 1 || third != 1) Violation("a fill but (0, 1, element, 1)");
   const Index size = ElementSize(Dense(array).typeCode);
   const auto* bytes = static_cast<const char*>(element);
   if (std::count(bytes, bytes + size, 0) != size) Violation("a fill with anything but zero");
@@ -208,9 +210,10 @@ void QNumericArray_computeSortPermutation(RuntimeArray* order, RuntimeArray* key
 
 std::int32_t QNumericArrayMathBinary(RuntimeArray** result, RuntimeArray* array,
                                      RuntimeArray* scalar, Index operation, Index typeCode,
-                                     Index /*unused*/) {
+                                     Index last) {
+  if (operation != 257 || typeCode != 7 || last != 0) Violation("arithmetic but (+, Integer64, 0)");
   if (!EnterAllocating(__func__) || GetLiberties().failArithmetic) return 1;
-  if (operation != 257 || typeCode != 7 || !Dense(scalar).shape.empty()) return 1;
+  if (!Dense(scalar).shape.empty()) return 1;
   *result = NewArray(typeCode, Dense(array).shape);
   std::ranges::transform(IndicesOf(array), IndicesOf(*result).begin(),
                          [&](Index item) { return WrappingAdd(item, IndicesOf(scalar)[0]); });

@@ -32,6 +32,7 @@ void ReleaseGenericInstance(void* instance) {
 
 std::int32_t CreateNumericArray(Index typeCode, Index rank, const Index* extents,
                                 RuntimeArray** array) {
+  if (typeCode != 2 || rank != 1) Violation("a record array but of rank-1 bytes");
   *array = Runtime_CreateNumericArray(typeCode, rank, extents);
   return *array != nullptr;  // a status of no stated meaning, here the reverse of the usual one
 }

@@ -16,6 +16,10 @@ std::map<std::string, sparsearray::RawMethod*>& ReleaseMethods() {
   return *methods;
 }
 
+bool IsSymbol(Expr* expression, std::string_view name) {
+  return PayloadOf(expression).type == "Symbol" && PayloadOf(expression).text == name;
+}
+
 }  // namespace
 
 Expr* NewExpression(Payload payload, Index length) {
@@ -100,7 +104,8 @@ Expr* CreateIntegerExpr(const void* value, Index bitWidth, Index isSigned) {
   return EnterAllocating(__func__) ? NewNumber(unsignedCode - isSigned, value) : nullptr;
 }
 
-Expr* CreateQIntegerExpr(Index value, Index /*bitWidth*/, Index /*isSigned*/) {
+Expr* CreateQIntegerExpr(Index value, Index bitWidth, Index isSigned) {
+  if (bitWidth != 64 || isSigned != 1) Violation("a machine integer that is not signed 64-bit");
   return EnterAllocating(__func__, std::to_string(value)) ? NewNumber(7, &value) : nullptr;
 }
 
@@ -140,7 +145,8 @@ Index Length_Expression_Integer(Expr* expression) {
   return expression->length;
 }
 
-Expr* CompilerUnpackToLevel(Expr* expression, Index /*level*/, Expr* head) {
+Expr* CompilerUnpackToLevel(Expr* expression, Index level, Expr* head) {
+  if (level != 1 || !IsSymbol(head, "System`List")) Violation("an unpack but to level 1 of List");
   if (!EnterAllocating(__func__)) return nullptr;
   const auto* array = static_cast<const DenseArray*>(ArrayOf(expression));
   if (array == nullptr || array->shape.size() != 1) return Share(expression).release();
@@ -158,8 +164,9 @@ Truth SameQ_E_E_Boolean(Expr* first, Expr* second) {
   return Answer(TypeOf(first) == TypeOf(second) && Format(first) == Format(second));
 }
 
-Truth TestGet_Integer(Expr* expression, Index /*bitWidth*/, Index isSigned, void* value) {
+Truth TestGet_Integer(Expr* expression, Index bitWidth, Index isSigned, void* value) {
   Enter(__func__);
+  if (bitWidth != 64) Violation("an integer test but for 64 bits");
   const Payload& payload = PayloadOf(expression);
   const bool fits = payload.type == "Integer64" && (isSigned != 0 || payload.integer >= 0);
   if (fits) std::memcpy(value, &payload.integer, sizeof payload.integer);
@@ -186,6 +193,7 @@ void Runtime_FreeExpr(Expr* expression) {
 Expr* Create_ObjectInstanceByNameInitWithHead(void* instance, const char* className,
                                               std::int32_t* classMethodsFlag, Expr* head) {
   if (!EnterAllocating(__func__)) return nullptr;
+  if (!IsSymbol(head, "System`SparseArray")) Violation("an object whose head is not SparseArray");
   const auto method = ReleaseMethods().find(className);
   const bool hasMethod = method != ReleaseMethods().end();
   *classMethodsFlag = hasMethod ? 2 : 1;
@@ -201,7 +209,8 @@ Expr* Create_ObjectInstanceByNameInitWithHead(void* instance, const char* classN
 
 void SetClassRawMethod(const char* className, const char* methodName, RawMethod* method) {
   EnterRaising(__func__, className);
-  if (methodName == std::string_view("releaseInstance")) ReleaseMethods()[className] = method;
+  if (methodName != std::string_view("releaseInstance")) Violation("a method but releaseInstance");
+  ReleaseMethods()[className] = method;
 }
 
 Index ObjectClass_GetClassIDByName(const char* className) {

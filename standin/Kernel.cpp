@@ -1,6 +1,7 @@
 // Memory, exceptions, aborts and the registry, with the watching and failing that tests ask for.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -153,6 +154,7 @@ namespace sparsearray {
 using standin::Enter;
 using standin::EnterAllocating;
 using standin::GetState;
+using standin::Violation;
 
 void* RuntimeAllocate(std::size_t bytes) {
   return EnterAllocating(__func__, std::to_string(bytes)) ? standin::NewBlock(bytes) : nullptr;
@@ -167,7 +169,7 @@ void RuntimeFree(void* block) {
   Enter(__func__);
   if (block == nullptr) return;
   const auto entry = GetState().blocks.extract(block);
-  if (entry.empty()) standin::Violation("freeing a block that is not alive");
+  if (entry.empty()) Violation("freeing a block that is not alive");
   standin::GiveMemory(block, entry.mapped());
 }
 
@@ -176,15 +178,26 @@ void throwQuorvelException(Index code) {
   throw standin::Exception{code};
 }
 
-std::int64_t catchExceptionHandler(Index /*argumentCount*/, void* const* frame) try {
+// The callback gets a copy of the frame's count + 2 words, as a runtime may give it. The words past
+// those lead to a trap, which a count short of the frame writes.
+std::int64_t catchExceptionHandler(Index argumentCount, void* const* frame) try {
   Enter(__func__);
-  static_cast<CallbackCell*>(frame[0])->callback(nullptr, frame);
+  std::array<void*, 8> copy;
+  if (!IsWithin(argumentCount, std::ssize(copy) - 1)) Violation("a guard count that fits no frame");
+  std::array<std::byte, 32> trap{};
+  copy.fill(trap.data());
+  std::copy_n(frame, argumentCount + 2, copy.begin());
+  static_cast<CallbackCell*>(frame[0])->callback(nullptr, copy.data());
+  if (trap != decltype(trap){}) Violation("a guard count short of the frame");
   return 0;
 } catch (const standin::Exception& exception) {
   return exception.status;
 }
 
-void setExceptionStyle(Index /*style*/) { Enter(__func__); }
+void setExceptionStyle(Index style) {
+  Enter(__func__);
+  if (style != 0) Violation("an exception style but 0");
+}
 
 std::int64_t New_CompilerError(Index kind, Index detail) {
   Enter(__func__);

@@ -12,7 +12,10 @@ std::string EvalExpression(const Class& type, const char* operation, const Argum
 TEST_F(CallingForms, ArgumentFailuresNameTheCountOrThePosition) {
   const Class type = ClassOf("Real64", 2);
   const Arguments parts = FullForm(type, Sample(2));
-  EXPECT_EQ(EvalExpression(type, "Dimensions", {}), "ArgumentCount[1]");
+  EXPECT_EQ(TraceOf([&] {
+              EXPECT_EQ(EvalExpression(type, "Dimensions", {}), "ArgumentCount[1]");
+            }).front(),
+            "setExceptionStyle");
   EXPECT_EQ(EvalExpression(type, "FromFullFormData", {parts[0]}), "ArgumentCount[4]");
   EXPECT_EQ(EvalExpression(type, "FromFullFormData", {parts[3], parts[3], parts[2], parts[3]}),
             "ArgumentType[1]");

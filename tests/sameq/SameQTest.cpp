@@ -83,6 +83,7 @@ TEST_F(SameQ, ComplexPartsMatchWithinOneStep) {
                {1, 1 - 0x1p-23F, false},
                {0.5F, 0.5F + 0x1p-24F, true},
                {0.5F, 0.5F + 0x1p-23F, false},
+               {0.5F - 0x1p-24F, 0.5F, false},
                {0x1p-120F, 0x1p-120F + 0x1p-143F, true},
                {0x1p-149F, 0x1p-148F, false},
                {0, 0x1p-149F, false},

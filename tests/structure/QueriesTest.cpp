@@ -55,6 +55,10 @@ TEST_F(Queries, WithoutEntries) {
   EXPECT_EQ(ArrayOf(lists->Element(1)), ArrayOf(lists->Element(2)));
   GetLiberties().nullExpressionForEmptyTensor = true;
   EXPECT_EQ(Eval(Form::Expression, matrix, "AdjacencyLists", {empty, 1}), "{Null, Null}");
+  // The wrapper's reference to the array is then the last, and a wrapper frees a packed array so.
+  const auto vectorArray = Make(vector, Empty(1));
+  const auto trace = TraceOf([&] { Call(vector, "AdjacencyLists", {vectorArray, 1}); });
+  EXPECT_EQ(std::ranges::count(trace, "FreeQTensor"), 1);
 }
 
 TEST_F(Queries, AddingTheBaseWraps) {

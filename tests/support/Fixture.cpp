@@ -79,11 +79,15 @@ struct ResultSlot {
   alignas(16) std::array<char, 24> bytes;
 };
 
-/// Spare arguments travel in registers and do no harm, so one signature serves all arities.
+/// Spare arguments travel in registers and do no harm, so one signature serves all arities. The
+/// floating-point one fills the register of a floating-point result, so a result left elsewhere
+/// shows: its low bits are no zero of any width.
 template <class Result>
 void CallDirect(void* function, const std::array<Word, 4>& words, ResultSlot& slot, Index width) {
-  const Result result =
-      std::apply(reinterpret_cast<Result (*)(Word, Word, Word, Word)>(function), words);
+  constexpr double filler = 1.0 / 3;
+  const auto [first, second, third, fourth] = words;
+  const Result result = reinterpret_cast<Result (*)(Word, Word, Word, Word, double)>(function)(
+      first, second, third, fourth, filler);
   std::memcpy(slot.bytes.data(), &result, width);
 }
 
@@ -290,7 +294,7 @@ Owned<Expr> Wrap(const Class& type, SparseArray* record) {
   ++record->referenceCount;
   std::int32_t classMethodsFlag = 0;
   return Owned<Expr>(sparsearray::Create_ObjectInstanceByNameInitWithHead(
-      record, type.Name().c_str(), &classMethodsFlag, NewSymbol("Head").get()));
+      record, type.Name().c_str(), &classMethodsFlag, NewSymbol("System`SparseArray").get()));
 }
 
 Owned<Expr> Call(const Class& type, const std::string& operation, const Arguments& arguments) {
