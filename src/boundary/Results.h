@@ -14,7 +14,7 @@ namespace sparsearray {
 Owned<Expr> ListVectorToList(const ListVector& list);
 
 // Each `ResultExpression` consumes the result and gives what goes into the result cell: a new
-// reference, but for the three symbols, which the engine expects without one.
+// reference, but for the three symbols, which go in without one.
 
 inline Expr* ResultExpression(Null /*result*/) { return symbolNull; }
 

@@ -119,7 +119,7 @@ void checkAbortWatchThrow();
 // Expressions. A returned expression is a new reference; an argument is borrowed.
 Expr* LoadENULL();
 Expr* CreateStringExpr(const char* text);
-Expr* LookupSymbol_E_E(Expr* name);  // takes charge of `name`
+Expr* LookupSymbol_E_E(Expr* name);  // given our reference to `name`, which we never drop
 Expr* CreateIntegerExpr(const void* value, Index bitWidth, Index isSigned);
 Expr* CreateQIntegerExpr(Index value, Index bitWidth, Index isSigned);
 Expr* CreateQRealExpr(const void* value, Index bitWidth);
