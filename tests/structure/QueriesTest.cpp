@@ -55,7 +55,7 @@ TEST_F(Queries, WithoutEntries) {
   EXPECT_EQ(ArrayOf(lists->Element(1)), ArrayOf(lists->Element(2)));
   GetLiberties().nullExpressionForEmptyTensor = true;
   EXPECT_EQ(Eval(Form::Expression, matrix, "AdjacencyLists", {empty, 1}), "{Null, Null}");
-  // The wrapper's reference to the array is then the last, and a wrapper frees a packed array so.
+  // Then the wrapper holds the array's last reference, and a wrapper frees a packed array as such.
   const auto vectorArray = Make(vector, Empty(1));
   const auto trace = TraceOf([&] { Call(vector, "AdjacencyLists", {vectorArray, 1}); });
   EXPECT_EQ(std::ranges::count(trace, "FreeQTensor"), 1);

@@ -80,8 +80,8 @@ struct ResultSlot {
 };
 
 /// Spare arguments travel in registers and do no harm, so one signature serves all arities. The
-/// floating-point one fills the register of a floating-point result, so a result left elsewhere
-/// shows: its low bits are no zero of any width.
+/// floating-point one fills the register of a floating-point result with bits that are no zero at
+/// any width, so that a result left elsewhere shows.
 template <class Result>
 void CallDirect(void* function, const std::array<Word, 4>& words, ResultSlot& slot, Index width) {
   constexpr double filler = 1.0 / 3;
