@@ -63,15 +63,18 @@ Owned<TypedCSR<T>> CanonicalizeVector(const Entries<T>& source) {
   return std::move(current.made);
 }
 
+/// The density that chooses the sort is taken over `extents`, the matrix's own, even where
+/// `source` numbers only the columns that occur.
 template <class T>
-Owned<TypedCSR<T>> CanonicalizeMatrix(const Entries<T>& source) {
+Owned<TypedCSR<T>> CanonicalizeMatrix(const Entries<T>& source, std::span<const Index> extents) {
   Current<T> current{source, nullptr};
   {
     const auto columnLastRow = NewArray<Index, 1>({source.ColumnCount()});
     if (current.Filter(StampedRepeats{columnLastRow->Elements()})) return std::move(current.made);
   }
   const bool tallAndSparse =
-      source.RowCount() >= TransposeSortMinRows && current.Density() <= TransposeSortMaxDensity;
+      source.RowCount() >= TransposeSortMinRows &&
+      DensityOf(current.entries.EntryCount(), extents) <= TransposeSortMaxDensity;
   return tallAndSparse ? SortRowsByTransposing(current.entries)
                        : SortRowsBySpanScan(current.entries);
 }
@@ -99,8 +102,8 @@ Owned<TypedCSR<T>> CanonicalizeWideMatrix(const Entries<T>& source) {
   const auto columns = Block<Index>::Uninitialized(source.EntryCount());
   const std::array extents{source.RowCount(),
                            NumberColumns(source, numbers.Elements(), columns.Elements())};
-  auto result =
-      CanonicalizeMatrix<T>({{extents, source.rowPointers, numbers.Elements()}, source.values});
+  auto result = CanonicalizeMatrix<T>(
+      {{extents, source.rowPointers, numbers.Elements()}, source.values}, source.extents);
   if (result != nullptr) {
     result->dimensions[1] = source.ColumnCount();
     for (Index& column : StoredBlock(result->columnIndices, result->nonzeroCount)) {
@@ -122,7 +125,7 @@ Owned<TypedCSR<T>> CanonicalizeCSR(const CSR& csr, int rank) {
   const Index columns = source.ColumnCount();
   const bool wide =
       columns > NarrowMaxColumns && (columns - 1) / NarrowMaxColumnsPerEntry >= source.EntryCount();
-  return wide ? CanonicalizeWideMatrix(source) : CanonicalizeMatrix(source);
+  return wide ? CanonicalizeWideMatrix(source) : CanonicalizeMatrix(source, source.extents);
 }
 
 }  // namespace

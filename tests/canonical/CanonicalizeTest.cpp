@@ -111,10 +111,13 @@ TEST_F(Canonicalize, TakesTheRoadThatTheThresholdsName) {
     const auto array = Make(type, data);
     const auto trace = TraceOf([&] { Call(type, "Canonicalize", {array}); });
     const auto made = [&](const std::string& call) { return std::ranges::count(trace, call) > 0; };
-    if (made("QNumericArray_computeSortPermutation")) return "engine";
+    // A vector sorts by the engine's order; a matrix asks for one only to number wide columns.
+    const bool ordered = made("QNumericArray_computeSortPermutation");
+    if (type.rank == 1) return ordered ? "engine" : "span";
     // Only the second transpose takes a block with a word for each row.
-    const bool transposed = type.rank == 2 && extents[0] > 2 &&
-                            made("RuntimeAllocate " + std::to_string(8 * extents[0]));
+    const bool transposed =
+        extents[0] > 2 && made("RuntimeAllocate " + std::to_string(8 * extents[0]));
+    if (ordered) return transposed ? "numbered, transpose" : "numbered, span";
     return transposed ? "transpose" : "span";
   };
   EXPECT_STREQ(roadOf({19}, 2), "span");
@@ -124,9 +127,14 @@ TEST_F(Canonicalize, TakesTheRoadThatTheThresholdsName) {
   EXPECT_STREQ(roadOf({20, 30}, 60), "transpose");
   EXPECT_STREQ(roadOf({20, 30}, 61), "span");
   EXPECT_STREQ(roadOf({2, 65536}, 2), "span");
-  EXPECT_STREQ(roadOf({2, 65537}, 2), "engine");
+  EXPECT_STREQ(roadOf({2, 65537}, 2), "numbered, span");
   EXPECT_STREQ(roadOf({2, 80000}, 4999), "span");
-  EXPECT_STREQ(roadOf({2, 80001}, 4999), "engine");
+  EXPECT_STREQ(roadOf({2, 80001}, 4999), "numbered, span");
+  // Wide rows are numbered, but the density is still the matrix's own.
+  EXPECT_STREQ(roadOf({13, 65536}, 14), "transpose");
+  EXPECT_STREQ(roadOf({10, 70000}, 14), "numbered, span");
+  EXPECT_STREQ(roadOf({11, 70000}, 14), "numbered, transpose");
+  EXPECT_STREQ(roadOf({13, Index{1} << 40}, 14), "numbered, transpose");
 }
 
 /// Whether a stored element with these parts survives a sort, and then with the same bits.
