@@ -18,8 +18,12 @@ struct Pattern {
   const Index* columnIndices;  // 1-based in engine data, 0-based in a `CSR`
   Index nonzeroCount;
 
-  /// Any rank but 1 counts as a matrix.
-  Index RowCount() const { return rank == 1 ? 1 : StoredBlock(dimensions, 1)[0]; }
+  /// Any rank but 1 counts as a matrix, but one of rank 0 or below has no extent to count (27).
+  Index RowCount() const {
+    if (rank == 1) return 1;
+    Require(rank > 1, ArrayTypeErrorCode);
+    return StoredBlock(dimensions, 1)[0];
+  }
   Index RowPointerCount() const { return WrappingAdd(RowCount(), 1); }
   Index EntryCount() const { return std::max<Index>(nonzeroCount, 0); }
 

@@ -4,7 +4,8 @@ namespace sparsearray {
 
 Owned<IndexVector> Dimensions(const SparseArray& array) {
   const Pattern pattern = PatternOf(array);
-  Require(pattern.rank >= 1, ArrayTypeErrorCode);
+  // A rank of 0 has no extents to give; a negative one would be a negative length.
+  Require(pattern.rank >= 0, ArrayTypeErrorCode);
   return NewVector(pattern.Extents());
 }
 

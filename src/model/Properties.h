@@ -16,8 +16,9 @@ template <class T, int Rank>
 Index ByteCount(const SparseArray& array) {
   if (!HasCSR(array)) return 8;
   const Pattern pattern = PatternOf(array);
-  // Unsigned, since an estimate may wrap but never raises.
-  const UnsignedInteger64 words = WrappingAdd(1 + Rank, pattern.RowPointerCount());
+  // Unsigned, since an estimate may wrap but never raises. Without extents there are no rows.
+  const Index rowPointerCount = pattern.rank < 1 ? 1 : pattern.RowPointerCount();
+  const UnsignedInteger64 words = WrappingAdd(1 + Rank, rowPointerCount);
   const UnsignedInteger64 entries = pattern.EntryCount();
   return static_cast<Index>(8 * words + entries * (8 + sizeof(T)));
 }

@@ -1,3 +1,6 @@
+#include <memory>
+#include <utility>
+
 #include "support/Fixture.h"
 
 namespace tests {
@@ -92,6 +95,34 @@ TEST_F(Properties, MissingStorageIsAnArrayTypeError) {
   EXPECT_EQ(Eval(type, "NonzeroValues", {blockless}), "ArrayType");
   const auto vector = MakeGeneric(type, Sample(1));
   EXPECT_EQ(Eval(Form::Direct, ClassOf("InertExpression", 2), "Density", {vector}), "ArrayType");
+}
+
+TEST_F(Properties, ARecordOfRankZeroOrBelowIsReadNoFurtherThanItHasExtents) {
+  const Class type = ClassOf("Real64", 2);
+  const auto array = Make(type, Sample(2));
+  CSR& csr = StorageOf(array);
+  // An empty block in place of the extents, so that the sanitizers see a read of any.
+  const auto none = std::make_unique<Index[]>(0);
+  Index* const own = std::exchange(csr.dimensions, none.get());
+  for (const Index rank : {Index{0}, Index{-1}, minIndex}) {
+    SCOPED_TRACE(rank);
+    csr.rank = rank;
+    EXPECT_EQ(Eval(type, "Dimensions", {array}), rank == 0 ? "{}" : "ArrayType");
+    EXPECT_EQ(Eval(type, "ByteCount", {array}), "80");
+    EXPECT_EQ(Eval(type, "NonzeroLength", {array}), "3");
+    EXPECT_EQ(Eval(type, "NonzeroValues", {array}), "{1, 2, 3}");
+    EXPECT_EQ(Eval(type, "ColumnIndexes", {array, 1}), "{{4}, {2}, {1}}");
+    for (const char* operation : {"Density", "RowIndexes", "ToDenseArray", "FullFormDataList",
+                                  "Copy", "BandWidth", "Canonicalize"}) {
+      EXPECT_EQ(Eval(type, operation, {array}), "ArrayType") << operation;
+    }
+    for (const char* operation : {"AdjacencyLists", "NonzeroPositions"}) {
+      EXPECT_EQ(Eval(type, operation, {array, 1}), "ArrayType") << operation;
+    }
+    EXPECT_EQ(Eval(type, "SameQ", {array, array}), "ArrayType");
+  }
+  csr.rank = 2;
+  csr.dimensions = own;
 }
 
 TEST_F(Properties, SizesThatDoNotFitAreOverflows) {

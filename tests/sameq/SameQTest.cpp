@@ -105,8 +105,6 @@ TEST_F(SameQ, CountsThatDoNotFitOverflowUnlessTheBlockIsShared) {
   StorageOf(first).dimensions[0] = StorageOf(second).dimensions[0] = maxIndex;
   EXPECT_EQ(Eval(type, "SameQ", {first, second}), "Overflow");
   EXPECT_EQ(Eval(type, "SameQ", {first, first}), "True");
-  StorageOf(first).rank = StorageOf(second).rank = minIndex;
-  EXPECT_EQ(Eval(type, "SameQ", {first, second}), "Overflow");
 }
 
 TEST_F(SameQ, SharedExtentsDoNotMakeItReadPastAVectorsRowPointers) {
