@@ -127,8 +127,8 @@ class TypedFunction<T, Rank, aborts, Operation, Result (*)(Parameters...)> {
     return Run(LoadArgument<Parameters>(slots, position)...);
   }
 
-  /// Runs under the runtime's guard. The frame (`GuardedInvocationFrame`) holds the callback cell,
-  /// the address of each argument slot and the address of the result slot.
+  /// Runs under the runtime's guard. The frame is a block of addresses: the callback cell, each
+  /// argument slot in order, then the result slot.
   static void GuardedInvocation(void* /*unused*/, void* const* frame) {
     CInvocation(frame + 1, frame[arity + 1]);
   }

@@ -28,7 +28,8 @@ bool IsImplicitElement(T value) {
 }
 
 // Two ways to tell a repeat. A pass calls `Start`, then `IsFirst` for the entries that are not
-// implicit, in storage order.
+// implicit, in storage order. It may skip a row whose columns strictly increase, which holds no
+// repeat; each rule stays right for the rows after it.
 
 /// For a vector: a repeat follows its first entry directly. Sorting brings the others together.
 struct AdjacentRepeats {

@@ -55,17 +55,19 @@ Owned<Expr> NonzeroValues(const SparseArray& array) {
   }
 }
 
-/// An instance argument that the operation does not look at, so no calling form reads it.
+/// An instance argument that the operation does not look at. The direct and C forms leave it
+/// unread; the expression form still unpacks it, as it does every instance.
 struct UnreadInstance {
   const SparseArray* address;
 };
 
-/// The value of every position without an entry: zero, unless the engine says otherwise.
+/// The value of every position without an entry: zero for a number, whatever the engine data says.
 template <Numeric T>
 T ImplicitValue(UnreadInstance /*array*/) {
   return {};
 }
 
+/// For expressions, the engine's own background where it has one, else 0.
 template <std::same_as<InertExpression> T>
 Owned<Expr> ImplicitValue(const SparseArray& array) {
   const auto* data = array.sparseArrayData;

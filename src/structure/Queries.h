@@ -1,5 +1,6 @@
-// Questions about where the entries are. None reads a value, so each is compiled once; all answer
-// in storage order, with repeats as stored. Adding an index base wraps.
+// Questions about where the entries are. None reads a value, so the work of each is compiled once;
+// `AdjacencyLists` and `BandWidth` are templates over the element type only to give a generic array
+// its storage. All answer in storage order, with repeats as stored. Adding an index base wraps.
 #pragma once
 
 #include <span>

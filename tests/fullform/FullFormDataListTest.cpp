@@ -5,7 +5,7 @@ namespace {
 
 using FullFormDataList = Fixture;
 
-/// The four parts of the list that `FromFullFormData` takes.
+/// The four parts of the list, which `FromFullFormData` takes when the array has entries.
 Arguments PartsIn(const Owned<Expr>& list) {
   Expr* storage = list->Element(4);
   return {Share(list->Element(2)), Share(storage->Element(2)->Element(1)),
