@@ -114,7 +114,8 @@ TEST_F(Canonicalize, TakesTheRoadThatTheThresholdsName) {
     // A vector sorts by the engine's order; a matrix asks for one only to number wide columns.
     const bool ordered = made("QNumericArray_computeSortPermutation");
     if (type.rank == 1) return ordered ? "engine" : "span";
-    // Only the second transpose takes a block with a word for each row.
+    // Only the second transpose takes a block with a word for each row, as long as the row count
+    // differs from the counts of entries, of kept entries and of the columns that occur.
     const bool transposed =
         extents[0] > 2 && made("RuntimeAllocate " + std::to_string(8 * extents[0]));
     if (ordered) return transposed ? "numbered, transpose" : "numbered, span";
